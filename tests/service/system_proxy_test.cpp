@@ -1,0 +1,89 @@
+#include "service/system_proxy.h"
+
+#include <gtest/gtest.h>
+
+#include "service_test_support.h"
+
+namespace tarvola::service {
+namespace {
+
+struct TProxyRow {
+  const char* Name;
+  const char* Value;
+  const char* Address;
+  const char* Port;
+};
+
+void PrintTo(const TProxyRow& row, std::ostream* os) { *os << row.Name; }
+
+
+class ParseProxyServerTest : public ::testing::TestWithParam<TProxyRow> {};
+
+TEST_P(ParseProxyServerTest, GivesTheHttpEntry) {
+  const TProxyRow& row = GetParam();
+  const TProxyAddress proxy = ParseProxyServer(QString::fromUtf8(row.Value), QStringLiteral("http"));
+  EXPECT_EQ(proxy.Address.toStdString(), row.Address);
+  EXPECT_EQ(proxy.Port.toStdString(), row.Port);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ParseProxyServerTest,
+    ::testing::Values(
+        TProxyRow{"Empty", "", "", ""},
+        TProxyRow{"OneProxyForAll", "proxy.corp:8080", "", ""},
+        TProxyRow{"HttpOnly", "http=proxy.corp:8080", "proxy.corp", "8080"},
+        TProxyRow{"HttpFirst", "http=web.corp:3128;https=secure.corp:443", "web.corp", "3128"},
+        TProxyRow{"HttpLast", "ftp=f.corp:21;https=s.corp:443;http=w.corp:81", "w.corp", "81"},
+        TProxyRow{"UpperCaseLowered", "HTTP=Web.Corp:8080;FTP=x:1", "web.corp", "8080"},
+        TProxyRow{"HttpsOnlyIsNotHttp", "https=secure.corp:443", "", ""},
+        TProxyRow{"NoPort", "http=web.corp", "", "web.corp"},
+        TProxyRow{"EmptyPort", "http=web.corp:;https=s:1", "web.corp", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+class ParseProxyUrlTest : public ::testing::TestWithParam<TProxyRow> {};
+
+TEST_P(ParseProxyUrlTest, GivesHostAndPort) {
+  const TProxyRow& row = GetParam();
+  const TProxyAddress proxy = ParseProxyUrl(QString::fromUtf8(row.Value));
+  EXPECT_EQ(proxy.Address.toStdString(), row.Address);
+  EXPECT_EQ(proxy.Port.toStdString(), row.Port);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ParseProxyUrlTest,
+    ::testing::Values(TProxyRow{"Empty", "  ", "", ""},
+                      TProxyRow{"Full", "http://proxy.corp:3128/", "proxy.corp", "3128"},
+                      TProxyRow{"Bare", "proxy.corp:8080", "proxy.corp", "8080"},
+                      TProxyRow{"WithUser", "http://me:secret@proxy.corp:8080", "proxy.corp", "8080"},
+                      TProxyRow{"SchemePort", "http://proxy.corp", "proxy.corp", "80"},
+                      TProxyRow{"Loopback", "http://127.0.0.1:9/", "127.0.0.1", "9"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+#ifndef _WIN32
+TEST(ReadSystemProxyTest, LowerCaseEnvironmentValueComesFirst) {
+  test::TEnvGuard lower("http_proxy", QByteArray("http://low.corp:1111"));
+  test::TEnvGuard upper("HTTP_PROXY", QByteArray("http://up.corp:2222"));
+  const TProxyAddress proxy = ReadSystemProxy(QStringLiteral("http"));
+  EXPECT_EQ(proxy.Address, QStringLiteral("low.corp"));
+  EXPECT_EQ(proxy.Port, QStringLiteral("1111"));
+}
+
+TEST(ReadSystemProxyTest, UpperCaseEnvironmentValueWhenLowerIsMissing) {
+  test::TEnvGuard lower("http_proxy", std::nullopt);
+  test::TEnvGuard upper("HTTP_PROXY", QByteArray("up.corp:2222"));
+  const TProxyAddress proxy = ReadSystemProxy(QStringLiteral("http"));
+  EXPECT_EQ(proxy.Address, QStringLiteral("up.corp"));
+  EXPECT_EQ(proxy.Port, QStringLiteral("2222"));
+}
+
+TEST(ReadSystemProxyTest, NoneWithoutEnvironmentValue) {
+  test::TEnvGuard lower("http_proxy", std::nullopt);
+  test::TEnvGuard upper("HTTP_PROXY", std::nullopt);
+  const TProxyAddress proxy = ReadSystemProxy(QStringLiteral("http"));
+  EXPECT_TRUE(proxy.Address.isEmpty());
+  EXPECT_TRUE(proxy.Port.isEmpty());
+}
+#endif
+
+}  // namespace
+}  // namespace tarvola::service
