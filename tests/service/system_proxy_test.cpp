@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "service_test_support.h"
+#include "test_support.h"
 
 namespace tarvola::service {
 namespace {
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         TProxyRow{"HttpsOnlyIsNotHttp", "https=secure.corp:443", "", ""},
         TProxyRow{"NoPort", "http=web.corp", "", "web.corp"},
         TProxyRow{"EmptyPort", "http=web.corp:;https=s:1", "web.corp", ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    test::TRowName());
 
 TEST(ProxyFromInternetSettingsTest, HonoursTheSwitch) {
   const QString server = QStringLiteral("http=web.corp:3128");
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TProxyRow{"WithUser", "http://me:secret@proxy.corp:8080", "proxy.corp", "8080"},
                       TProxyRow{"SchemePort", "http://proxy.corp", "proxy.corp", "80"},
                       TProxyRow{"Loopback", "http://127.0.0.1:9/", "127.0.0.1", "9"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    test::TRowName());
 
 #ifndef _WIN32
 TEST(ReadSystemProxyTest, LowerCaseEnvironmentValueComesFirst) {
