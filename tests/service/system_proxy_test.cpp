@@ -13,6 +13,8 @@ struct TProxyRow {
   const char* Value;
   const char* Address;
   const char* Port;
+  const char* User = "";
+  const char* Password = "";
 };
 
 void PrintTo(const TProxyRow& row, std::ostream* os) { *os << row.Name; }
@@ -58,6 +60,8 @@ TEST_P(ParseProxyUrlTest, GivesHostAndPort) {
   const TProxyAddress proxy = ParseProxyUrl(QString::fromUtf8(row.Value));
   EXPECT_EQ(proxy.Address.toStdString(), row.Address);
   EXPECT_EQ(proxy.Port.toStdString(), row.Port);
+  EXPECT_EQ(proxy.User.toStdString(), row.User);
+  EXPECT_EQ(proxy.Password.toStdString(), row.Password);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TProxyRow{"Empty", "  ", "", ""},
                       TProxyRow{"Full", "http://proxy.corp:3128/", "proxy.corp", "3128"},
                       TProxyRow{"Bare", "proxy.corp:8080", "proxy.corp", "8080"},
-                      TProxyRow{"WithUser", "http://me:secret@proxy.corp:8080", "proxy.corp", "8080"},
+                      TProxyRow{"WithUser", "http://me:s%40cr%3At@proxy.corp:8080", "proxy.corp", "8080", "me", "s@cr:t"},
+                      TProxyRow{"UserWithoutPassword", "http://j%C3%B6rg@proxy.corp:8080", "proxy.corp", "8080", "j\u00F6rg"},
                       TProxyRow{"SchemePort", "http://proxy.corp", "proxy.corp", "80"},
                       TProxyRow{"Loopback", "http://127.0.0.1:9/", "127.0.0.1", "9"}),
     test::TRowName());
